@@ -149,8 +149,10 @@ TEST_F(Lifecycle, ReadOnlyIndexIsNeverWrittenAndReloadsAsSuch) {
 
 TEST_F(Lifecycle, UnwritableFileOpensForReading) {
   using std::filesystem::perms;
-  std::filesystem::permissions(scratch.Path(), perms::owner_all | perms::others_exec);
-  std::filesystem::permissions(index.path, perms::owner_read | perms::others_read);
+  std::filesystem::permissions(scratch.Path(), perms::group_exec | perms::others_exec,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(index.path,
+                               perms::owner_read | perms::group_read | perms::others_read);
   // Root may write to anything, so it opens the file as someone else.
   constexpr uid_t kNobody = 65534;
   const uid_t user = geteuid();
