@@ -43,6 +43,19 @@ class CursorT {
     }
   }
 
+  // Seeks, and gives the number of hits that it passed, most of them undecoded if they are many.
+  // Needs a cursor that has not ended.
+  uint32_t CountUpTo(PlaceT end) {
+    const std::span<const TermInstanceT> atHand = vector_->HitsAtHand();
+    if (Place(atHand.back()) >= end) {
+      Seek(end);
+      return &Hit() - atHand.data();
+    }
+    const uint32_t first = vector_->HitIndex();
+    Seek(end);
+    return (Ended() ? vector_->listInfo.entryCount : vector_->HitIndex()) - first;
+  }
+
  private:
   template <class Step>
   void Move(Step step) {

@@ -9,8 +9,12 @@ QueryVectorBaseT* QueryProcessorT::ProcessOr(long* status) {
   while (PlaceOf(tournament.Top()) != kNowhere) {
     const size_t leaf = LeafOf(tournament.Top());
     CursorT& cursor = cursors[leaf];
-    result.AddOnce(cursor.Hit());
-    cursor.Next();
+    // One input often has many hits in a row, and those need no replay.
+    const PlaceT rival = PlaceOf(tournament.BestRival(leaf));
+    do {
+      result.AddOnce(cursor.Hit());
+      cursor.Next();
+    } while (cursor.Where() < rival);
     tournament.Replace(leaf, Entrant(cursor.Where(), leaf));
   }
   return result.Finish();

@@ -47,11 +47,7 @@ uint32_t RankedManagerT::FirstQualifying(uint32_t record, uint32_t recordBase) {
 
 // Leaves the term beyond the record.
 float RankedManagerT::CalcWeight(WalkerT& term) {
-  uint32_t frequency = 0;
-  for (const PlaceT end = RecordEnd(term.cursor.Where()); term.cursor.Where() < end; ++frequency) {
-    term.cursor.Next();
-  }
-  return weight_.Of(frequency, term.rarity);
+  return weight_.Of(term.cursor.CountUpTo(RecordEnd(term.cursor.Where())), term.rarity);
 }
 
 void RankedManagerT::AddtoResults(unsigned long partition, long* status) {

@@ -47,3 +47,7 @@ void CompressedQueryVectorT::NextHit(unsigned long record, unsigned long positio
 }
 
 void CompressedQueryVectorT::Rewind(long* status) { *status = kOk; }
+
+uint32_t CompressedQueryVectorT::HitIndex() const {
+  return current == &currentHit ? 0 : ItemsDelivered() - HitsAtHand().size();
+}

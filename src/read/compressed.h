@@ -19,6 +19,7 @@ class ZARN_API CompressedQueryVectorT : public QueryVectorBaseT, public IndexDec
   void NextHit(unsigned long record, unsigned long position, long* status) override;
   // Does nothing.
   void Rewind(long* status) override;
+  uint32_t HitIndex() const override;
 
  private:
   bool TakeBlock(PlaceT wanted, long* status);

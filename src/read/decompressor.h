@@ -44,6 +44,7 @@ class ZARN_API IndexDecompressorT {
   // delivered without reaching `wanted`.
   long NextBlock(PlaceT wanted = 0);
   std::span<TermInstanceT> Block() { return {block_.data(), blockSize_}; }
+  uint32_t ItemsDelivered() const { return itemsDelivered_; }
 
   // Postings one at a time; not to be mixed with NextBlock.
   // Record and idf mode. The second always moves on, and ignores the position.

@@ -27,6 +27,7 @@ class ZARN_API UncompressedQueryVectorT : public QueryVectorBaseT {
   // Always moves at least one hit.
   void NextHit(unsigned long record, unsigned long position, long* status) override;
   void Rewind(long* status) override;
+  uint32_t HitIndex() const override;
 
   // The backward steps set the status only on a failure, or to kEndOfVector on the first hit.
   virtual void PreviousHit(HitRecT* hit, long* status);

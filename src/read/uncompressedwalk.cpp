@@ -7,6 +7,8 @@ uint32_t UncompressedQueryVectorT::BlockIndex() const {
   return filling_ || numStoredHits == 0 ? HitsInBlock() : current - block_.get();
 }
 
+uint32_t UncompressedQueryVectorT::HitIndex() const { return blockBase_ + BlockIndex(); }
+
 void UncompressedQueryVectorT::StandOn(uint32_t blockIndex) {
   filling_ = false;
   if (numStoredHits == 0) return;
@@ -26,7 +28,7 @@ void UncompressedQueryVectorT::NextHit(long* status) {
     ++current;
   } else if (failure_ < 0) {
     *status = failure_;
-  } else if (blockBase_ + BlockIndex() + 1 >= numStoredHits) {
+  } else if (UncompressedQueryVectorT::HitIndex() + 1 >= numStoredHits) {
     *status = kEndOfVector;
   } else if (LoadBlock(blockBase_ + blockCapacity_, status)) {
     StandOn(0);

@@ -15,6 +15,8 @@ void QueryVectorBaseT::NextHit(unsigned long, unsigned long, long* status) {
 
 void QueryVectorBaseT::Rewind(long* status) { *status = kOk; }
 
+uint32_t QueryVectorBaseT::HitIndex() const { return 0; }
+
 int QueryVectorBaseT::operator<(const QueryVectorBaseT& other) {
   if (current->record == other.current->record) matchCount += other.matchCount;
   return Place(*current) <= Place(*other.current);

@@ -25,6 +25,8 @@ class ZARN_API QueryVectorBaseT {
   virtual void NextHit(unsigned long record, unsigned long position, long* status);
   // Goes back to the first hit, if the vector can.
   virtual void Rewind(long* status);
+  // How many hits lie before the current one, whether they were read or passed over.
+  virtual uint32_t HitIndex() const;
   virtual ~QueryVectorBaseT();
 
   // Both compare the current hits, and both hold for equal ones. When the two vectors stand in

@@ -24,6 +24,16 @@ class TournamentT {
 
   const Entry& Top() const { return nodes_[1]; }
 
+  // The smallest but that of `leaf`; `absent` if there is none.
+  Entry BestRival(size_t leaf) const {
+    Entry best = nodes_[0];
+    for (size_t node = width_ + leaf; node > 1; node /= 2) {
+      const Entry rival = nodes_[node ^ 1];
+      best = rival < best ? rival : best;
+    }
+    return best;
+  }
+
   void Replace(size_t leaf, Entry entry) {
     Entry* const nodes = nodes_.data();
     for (size_t node = width_ + leaf; node > 1; node /= 2) {
@@ -36,5 +46,5 @@ class TournamentT {
 
  private:
   size_t width_ = 0;
-  std::vector<Entry> nodes_;  // node 1 is the root; the children of node n are 2n and 2n + 1
+  std::vector<Entry> nodes_;  // `absent`, then the root; the children of node n are 2n and 2n + 1
 };
