@@ -206,6 +206,16 @@ TEST_F(Lifecycle, ForcedCloseLeavesHandlesThatCanBeFreed) {
   EXPECT_EQ(index.Records("a | b"), RecordListT{1});
 }
 
+TEST_F(Lifecycle, ForcedCloseSparesTheFilesThatWereForgotten) {
+  IndexerT* const session = SessionWith({"a"});
+  Must(ftResetOpenFileTables, 0);
+  Must(ftForceCloseOfTemporaryFiles);
+  Must(ftForceCloseOfAllFiles);
+  Must(ftEndIndexingSession, index, session, nullptr, 0);
+  index.Open();
+  EXPECT_EQ(index.Records("a"), RecordListT{1});
+}
+
 TEST_F(Lifecycle, OverlappingSessionsAreAllCounted) {
   IndexerT* const first = SessionWith({"a", "a"});
   IndexerT* const second = SessionWith({"b"});

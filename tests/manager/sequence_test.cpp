@@ -160,6 +160,9 @@ class Sequence : public testing::TestWithParam<IndexKindT> {
       }
     }
     ASSERT_EQ(index_.RecordCount(), number);
+    unsigned long highest = 0;
+    Must(ftHighestRecordNumberInIndex, index_, &highest);
+    ASSERT_EQ(highest, number);
     ASSERT_EQ(index_.Deleted(), deleted);
     ASSERT_EQ(index_.manager->NumPartitions(), model_.size());
   }

@@ -84,6 +84,7 @@ TEST_F(HostOperations, OperatorsWorkAfterHeapStartAndLeaveOutDeletedRecords) {
   EXPECT_EQ(Take(processor_.ProcessCopy(&status_)), (HitListT{{1, 1}, {2, 5}}));
   EXPECT_EQ(processor_.GetSmallestVector(), inputs[0]);
   EXPECT_EQ(Take(processor_.Xor(Vector(a), Vector(b), &status_)), (HitListT{{1, 1}, {3, 1}}));
+  EXPECT_EQ(Take(processor_.Not(Vector(a), Vector(b), &status_)), (HitListT{{3, 1}}));
   EXPECT_EQ(Take(processor_.Xor(nullptr, Vector(b), &status_)), (HitListT{{1, 1}, {2, 5}}));
 }
 
@@ -194,6 +195,54 @@ TEST_F(HostOperations, FiredOperatorsAnswerAsTheirQueriesDo) {
   EXPECT_EQ(Take(reader.Query().queryProcessor.ProcessOr(&status_)),
             (HitListT{{2, 2}, {4, 3}, {4, 4}}));
   reader.Query().queryProcessor.HeapDeleteAllVectors();
+}
+
+TEST_F(HostOperations, ParsingStepsGiveAFieldToAListAndAnOperandToAnOperator) {
+  const ScratchT scratch;
+  TestIndexT index(scratch);
+  index.Add({"a b", "c"});
+  PartitionReaderT& reader = *index.manager->readers[0];
+  QueryStateT& query = reader.Query();
+  reader.PreprocessExpression(AsBytes("(0x61 | 0x62)"), &status_);
+  TreeTokenT* const list = query.previousNode;
+  TreeTokenT* const either = list->children.at(0);
+
+  query.queryText = AsBytes("0x63 &");
+  query.queryPosition = 0;
+  unsigned long tokenStart = 0;
+  reader.HandleField(tokenStart, &status_);
+  ASSERT_EQ(status_, kOk);
+  QueryVectorBaseT* const field = either->fieldVector;
+  EXPECT_EQ(field->current->record, 2u);
+  EXPECT_THAT(either->children, testing::Each(testing::Field(&TreeTokenT::fieldVector, field)));
+  reader.HandleField(tokenStart, &status_);
+  EXPECT_EQ(status_, kBadParameter);
+
+  TreeTokenT* const unary = query.currentNode = query.NewNode('!', 0);
+  reader.HandleUnaryOperator(&status_);
+  EXPECT_EQ(unary->parent, list);
+  EXPECT_TRUE(query.holder == unary && query.openSlot);
+
+  TreeTokenT *const a = either->children[0], *const b = either->children[1];
+  b->fieldVector = Vector({});
+  list->children = {{a, unary, b, either}};
+  reader.SortTList(list);
+  EXPECT_EQ(list->children[1], unary);
+  EXPECT_TRUE(list->children[0] == b || list->children[3] == b);
+  reader.ClearNode(list);
+  EXPECT_TRUE(list->children.empty());
+}
+
+TEST_F(HostOperations, ANumberKeyCanBeGivenInHex) {
+  const ScratchT scratch;
+  TestIndexT index(scratch);
+  index.Add({"a #n=5", "a #n=7"});
+  const std::string key = "nN:1,7";
+  std::vector<unsigned char> hex(2 * (key.size() + 1) + 3);
+  ftCharWordToHexWord(hex.data(), AsBytes(key.c_str()), key.size() + 1);
+  const OwnedVectorT hits(index.manager->readers[0]->TokentoNumberVector(hex.data(), &status_));
+  EXPECT_EQ(hits->numRecords, 1u);
+  EXPECT_EQ(hits->current->record, 2u);
 }
 
 TEST_F(HostOperations, RankingCanBeginWithTheNewestPartition) {
