@@ -56,9 +56,7 @@ void IndexManagerT::LoadPartition(unsigned long offset, long* status) {
 }
 
 void IndexManagerT::AddWordTypePrefix(unsigned char* key) const {
-  KeyT prefixed;
-  prefixed.Append(kWordKeyType);
-  if (prefixed.Append(KeyText(key))) CopyKey(key, prefixed.Bytes());
+  if (key[0] < kMaxKeyLength) CopyKey(key, WordKey(key).Bytes());
 }
 
 void IndexManagerT::RemoveWordTypePrefix(unsigned char* key) const {
@@ -68,8 +66,7 @@ void IndexManagerT::RemoveWordTypePrefix(unsigned char* key) const {
 void IndexManagerT::AddToken(QueryVectorBaseT* vector, const unsigned char* text,
                              unsigned long operatorCode, long* status) {
   if (tokens_.size() < kMaxOperands) tokens_.emplace_back(text, vector);
-  const bool takesTwo = operatorCode == '!' || operatorCode == '^';
-  if (tokens_.size() == kMaxOperands || (takesTwo && tokens_.size() == 2)) *status = kFull;
+  if (TakesNoMore(operatorCode, tokens_.size())) *status = kFull;
 }
 
 void IndexManagerT::ResetTokenList() { tokens_.clear(); }

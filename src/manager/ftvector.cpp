@@ -55,10 +55,7 @@ QueryVectorBaseT* Combine(QueryVectorBaseT* a, QueryVectorBaseT* b, long* status
     processor.ProcessVector(a, status);
     // One vector cannot be read as two inputs, and with itself it gives its own hits.
     if (b != a) processor.ProcessVector(b, status);
-    OwnedVectorT result(apply(processor));
-    if (*status >= 0) *status = kOk;
-    if (*status >= 0 && result) result->Rewind(status);
-    return *status < 0 ? nullptr : result.release();
+    return Rewound(apply(processor), status);
   });
 }
 

@@ -31,8 +31,7 @@ uint32_t ExtendSpan(uint64_t span, uint32_t length) {
 // The lengths of all runs of partitions.
 class SpansT {
  public:
-  explicit SpansT(const std::vector<std::unique_ptr<PartitionReaderT>>& readers)
-      : count_(static_cast<int>(readers.size())) {
+  explicit SpansT(ReadersT readers) : count_(static_cast<int>(readers.size())) {
     for (int i = 0; i < count_; ++i) starts_[i + 1] = starts_[i] + readers[i]->header.partitionEnd;
   }
 

@@ -1,13 +1,11 @@
 // The words of all partitions as one list. A cursor holds only its word, so each step looks that
 // word up again in every partition.
 #include "manager/manager.h"
-#include "read/uncompressed.h"
+#include "query/result.h"
 #include "storage/pstring.h"
 #include "storage/statsdb.h"
 
 namespace {
-
-using ReadersT = std::vector<std::unique_ptr<PartitionReaderT>>;
 
 // The sign of pstrcmp(b, a) when b lies that way from a.
 enum DirectionT { kBackward = -1, kForward = 1 };
@@ -17,14 +15,6 @@ struct CountedWordT {
   unsigned long records = 0;
   unsigned long hits = 0;
 };
-
-// The key of a word, cut if there is no room for all of it.
-KeyT WordKey(const unsigned char* word) {
-  KeyT key;
-  key.Append(kWordKeyType);
-  key.Append(KeyText(word).substr(0, kMaxKeyLength - 1));
-  return key;
-}
 
 // The partition's nearest word in one direction from the key, which itself counts if `inclusive`.
 bool NearestIn(PartitionReaderT& reader, const KeyT& key, DirectionT direction, bool inclusive,
@@ -49,7 +39,7 @@ bool NearestIn(PartitionReaderT& reader, const KeyT& key, DirectionT direction, 
 }
 
 // The same over all partitions, with the counts summed. None after a failure.
-std::optional<CountedWordT> Nearest(const ReadersT& readers, const unsigned char* word,
+std::optional<CountedWordT> Nearest(ReadersT readers, const unsigned char* word,
                                     DirectionT direction, bool inclusive, long* status) {
   *status = kOk;
   const KeyT key = WordKey(word);
@@ -78,8 +68,8 @@ void StandOn(DictionaryCursorT* cursor, const CountedWordT& word) {
   cursor->hits = word.hits;
 }
 
-void Step(const ReadersT& readers, DirectionT direction, DictionaryCursorT* cursor,
-          unsigned char* key, unsigned long& records, unsigned long& hits, long* status) {
+void Step(ReadersT readers, DirectionT direction, DictionaryCursorT* cursor, unsigned char* key,
+          unsigned long& records, unsigned long& hits, long* status) {
   const std::optional<CountedWordT> next = Nearest(readers, cursor->key, direction, false, status);
   if (*status < 0) return;
   if (next) StandOn(cursor, *next);
@@ -128,17 +118,13 @@ QueryVectorBaseT* IndexManagerT::GetCurrentQueryVector(const DictionaryCursorT* 
   if (!result || cursor->key[0] == kMaxKeyLength) return result.release();
   const KeyT key = WordKey(cursor->key);
   for (const auto& reader : readers) {
-    BooleanT found = false;
-    unsigned long records, hits;
-    if (reader->HasKeys()) reader->FindKey(key.Bytes(), found, records, hits, status);
-    if (*status >= 0 && found) {
+    if (reader->HoldsKey(key.Bytes(), status)) {
       const OwnedVectorT list(reader->GetCurrentQueryVector(status));
       if (list) result->Append(list.get(), reader->recordBase, status);
     }
     if (*status < 0) return nullptr;
   }
-  result->Rewind(status);
-  return *status < 0 ? nullptr : result.release();
+  return Rewound(result.release(), status);
 }
 
 void IndexManagerT::OutputStatsFile(const unsigned char* fileName, long* status) {

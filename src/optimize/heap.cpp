@@ -6,18 +6,14 @@
 
 namespace {
 
-bool ComesLater(const PartitionReaderT* a, const PartitionReaderT* b) {
-  return IndexOptimizerT::IndexReaderCompare(a, b) > 0;
-}
+bool ComesLater(const PartitionReaderT* a, const PartitionReaderT* b) { return *a > *b; }
 
 }  // namespace
 
 int IndexOptimizerT::pstrcmp(const void* a, const void* b) { return ::pstrcmp(a, b); }
 
 int IndexOptimizerT::IndexReaderCompare(const PartitionReaderT* a, const PartitionReaderT* b) {
-  if (const int order = pstrcmp(a->currentKey, b->currentKey); order != 0)
-    return order < 0 ? -1 : 1;
-  return (a->partitionNumber > b->partitionNumber) - (a->partitionNumber < b->partitionNumber);
+  return (*a > *b) - (*a < *b);
 }
 
 bool IndexOptimizerT::Insert(PartitionReaderT* reader) {

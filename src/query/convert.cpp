@@ -20,10 +20,6 @@ constexpr std::string_view kDelimiters = " \n\r\t&|!^():;\"-><+{}";
 constexpr std::string_view kOperatorLetters = "MNU";
 constexpr std::string_view kOperatorLetterNeighbours = "() \n\t<>";
 
-bool IsAmong(unsigned char c, std::string_view set) {
-  return set.find(static_cast<char>(c)) != set.npos;
-}
-
 // The short form of a word that has a blank on each side.
 std::string_view ShortForm(std::string_view word, std::string_view near) {
   if (word == "AND") return "&";
@@ -48,7 +44,7 @@ class HexWriterT {
       }
       if (*in_ == ';' || AtWithin()) Within();
       if (!*in_) break;
-      if (IsAmong(*in_, kDelimiters) || AtWithin()) {
+      if (IsOneOf(*in_, kDelimiters) || AtWithin()) {
         Delimiter();
       } else {
         WordCharacter();
@@ -62,9 +58,9 @@ class HexWriterT {
   bool AtWithin() const { return (in_[0] == 'w' || in_[0] == ';') && in_[1] == ':'; }
 
   bool AtOperatorLetter() const {
-    return in_ != source_ && !inWord_ && IsAmong(in_[0], kOperatorLetters) &&
-           IsAmong(in_[-1], kOperatorLetterNeighbours) &&
-           (!in_[1] || IsAmong(in_[1], kOperatorLetterNeighbours));
+    return in_ != source_ && !inWord_ && IsOneOf(in_[0], kOperatorLetters) &&
+           IsOneOf(in_[-1], kOperatorLetterNeighbours) &&
+           (!in_[1] || IsOneOf(in_[1], kOperatorLetterNeighbours));
   }
 
   void WindowStart() {

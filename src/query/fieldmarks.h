@@ -1,13 +1,9 @@
 #pragma once
 
 #include <map>
-#include <memory>
-#include <span>
 #include <string>
 
 #include "read/reader.h"
-
-using ReadersT = std::span<const std::unique_ptr<PartitionReaderT>>;
 
 // Tells, for the length of one query, which names are those of field marks. A name means the mark
 // if any partition holds one, so that it means the same in all of them.

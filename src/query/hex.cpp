@@ -32,7 +32,7 @@ unsigned Decode(unsigned char* out, const unsigned char* hex, std::string_view e
   while (IsHexDigit(*hex) || IsWildcard(*hex) || *hex == 'x' || *hex == 'X') {
     const bool bare = IsWildcard(*hex);
     const unsigned char byte = bare ? *hex++ : TakeByte(hex);
-    const bool escape = !bare && escaped.find(static_cast<char>(byte)) != escaped.npos;
+    const bool escape = !bare && IsOneOf(byte, escaped);
     if (length + escape >= kMaxKeyLength) break;
     if (escape) out[length++] = '\\';
     out[length++] = byte;

@@ -58,8 +58,7 @@ void PartitionReaderT::AddToken(QueryVectorBaseT* vector, const unsigned char* t
   if (*status < 0) return;
   auto& tokens = Query().addedTokens;
   tokens.push_back({text, vector});
-  const bool pair = operatorCode == '!' || operatorCode == '^';
-  if (tokens.size() >= kMaxOperands || (pair && tokens.size() == 2)) *status = kFull;
+  if (TakesNoMore(operatorCode, tokens.size())) *status = kFull;
 }
 
 QueryVectorBaseT* PartitionReaderT::FireOperator(unsigned long operatorCode,

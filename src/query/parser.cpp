@@ -1,7 +1,6 @@
 // From tokens to a tree. Each token's node is placed at once: an operator by comparing it with the
 // one operator or list that holds the item before it, and no further up.
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -25,9 +24,7 @@ long PartitionReaderT::ComparePrecedence(unsigned long a, unsigned long b) const
   return PrecedenceOf(b) - PrecedenceOf(a);
 }
 
-BooleanT PartitionReaderT::IsIn(unsigned char c, const char* set) const {
-  return c != '\0' && std::strchr(set, c) != nullptr;
-}
+BooleanT PartitionReaderT::IsIn(unsigned char c, const char* set) const { return IsOneOf(c, set); }
 
 TreeTokenT** PartitionReaderT::FindNode(const TreeTokenT* node, TokenList* list) const {
   // The parser always looks for the last.

@@ -13,6 +13,11 @@
 constexpr size_t kMaxOperands = 2048;
 constexpr size_t kOperandBatch = 1024;
 
+// Whether a host that gathers an operator's inputs has all that it takes.
+constexpr bool TakesNoMore(unsigned long operatorCode, size_t inputs) {
+  return inputs >= kMaxOperands || (inputs == 2 && (operatorCode == '!' || operatorCode == '^'));
+}
+
 // The phraseOffset with which a host marks an input that has ended.
 constexpr uint32_t kExhausted = UINT32_MAX;
 

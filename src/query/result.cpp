@@ -22,11 +22,7 @@ void CopyLiveHits(UncompressedQueryVectorT& out, QueryVectorBaseT* in, LiveRecor
                   uint32_t recordOffset, long* status) {
   if (!in || in->numRecords == 0) return;
   *status = kOk;
-  while (*status == kOk) {
-    AddLiveHits(out, in->HitsAtHand(), live, recordOffset, status);
-    in->current = in->handEnd - 1;
-    if (*status == kOk) in->NextHit(status);
-  }
+  in->TakeRest(status, [&](auto hits) { AddLiveHits(out, hits, live, recordOffset, status); });
 }
 
 void ResultT::Flush() {

@@ -16,10 +16,7 @@ using DecoderT = void (*)(unsigned char* out, const unsigned char* hex);
 KeyT WordKeyOf(const unsigned char* term, DecoderT decode = HexWordToBinaryWord) {
   KeyT word;
   decode(word.Bytes(), term);
-  KeyT key;
-  key.Append(kWordKeyType);
-  key.Append(word.Text());
-  return key;
+  return WordKey(word.Bytes());
 }
 
 }  // namespace

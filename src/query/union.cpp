@@ -13,16 +13,13 @@ UnionT::UnionT(PartitionReaderT& reader)
     : reader_(reader),
       processor_(reader.header.partitionRecords, reader.Query().recordDeleter, reader.recordBase) {}
 
-bool UnionT::Add(QueryVectorBaseT* vector, long* status) {
-  if (!vector) return false;
-  vectors_.push_back(OwnedVectorT(vector));
-  if (vectors_.size() < kOperandBatch) return true;
-  return MergeFrom(mergedBatches_ < kMaxMergedBatches ? mergedBatches_ : 0, status);
-}
-
 bool UnionT::AddCurrentKey(long* status) {
   if (!reader_.DecodeWordInformation()) return Failure(status, kReadFailed);
-  return Add(reader_.GetCurrentQueryVector(status), status);
+  OwnedVectorT vector(reader_.GetCurrentQueryVector(status));
+  if (!vector) return false;
+  vectors_.push_back(std::move(vector));
+  if (vectors_.size() < kOperandBatch) return true;
+  return MergeFrom(mergedBatches_ < kMaxMergedBatches ? mergedBatches_ : 0, status);
 }
 
 // Puts the union of the vectors from `first` on in their place.

@@ -10,9 +10,7 @@ class UnionT {
  public:
   explicit UnionT(PartitionReaderT& reader);
 
-  // Each is false with a negative status on failure. The first takes over a vector that stands on
-  // its first hit, or the null that a failed lookup gave.
-  bool Add(QueryVectorBaseT* vector, long* status);
+  // The key that the reader stands on. False with a negative status on failure.
   bool AddCurrentKey(long* status);
 
   // The hits of all, without deleted records, rewound.

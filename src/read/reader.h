@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "read/indexreader.h"
 #include "read/listinfo.h"
@@ -76,15 +77,16 @@ class ZARN_API PartitionReaderT : public IndexReaderT, public DictionaryFunction
   void ReadRecordID(unsigned char* buffer, unsigned long size, unsigned long* length,
                     unsigned long record, long* status) override;
 
+  // By current key, then by partition number.
+  int operator<(const PartitionReaderT& other) const;
+  int operator>(const PartitionReaderT& other) const;
+
   // For hosts; the library does not call these.
 
   void Optimize(long* status);
   int PStrCmpH(const void* a, const void* b) const;
   // Compares two words that end at a blank or a NUL.
   int TStrCmp(const unsigned char* a, const unsigned char* b) const;
-  // By current key, then by partition number.
-  int operator<(const PartitionReaderT& other) const;
-  int operator>(const PartitionReaderT& other) const;
 
   // Queries, defined in query/. Every vector returned belongs to the caller unless a comment says
   // otherwise, and null beside a status that is not negative means no hits.
@@ -223,3 +225,6 @@ class ZARN_API PartitionReaderT : public IndexReaderT, public DictionaryFunction
   // Shared only so that it can be destroyed here without its definition.
   std::shared_ptr<QueryStateT> query_;
 };
+
+// The partitions of an index, oldest first.
+using ReadersT = std::span<const std::unique_ptr<PartitionReaderT>>;

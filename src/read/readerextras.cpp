@@ -1,4 +1,4 @@
-// Operations of the partition reader that only hosts call.
+// The order of partition readers, and their operations that only hosts call.
 #include "read/reader.h"
 #include "storage/pstring.h"
 

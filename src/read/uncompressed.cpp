@@ -55,11 +55,7 @@ void UncompressedQueryVectorT::Append(QueryVectorBaseT* source, unsigned long re
   if (source == this || !Fits32(recordOffset)) return Fail(status, kGeneralFailure);
   source->Rewind(status);
   if (source->listInfo.entryCount == 0) return;
-  while (*status == kOk) {
-    AddHits(source->HitsAtHand(), recordOffset, status);
-    source->current = source->handEnd - 1;
-    if (*status == kOk) source->NextHit(status);
-  }
+  source->TakeRest(status, [&](auto hits) { AddHits(hits, recordOffset, status); });
 }
 
 void UncompressedQueryVectorT::AddHits(std::span<const TermInstanceT> hits, uint32_t recordOffset,

@@ -40,7 +40,16 @@ class ZARN_API QueryVectorBaseT {
   // The current hit and those after it that are already in memory. A reader that moves `current`
   // among these itself needs a virtual call only once for each such run.
   std::span<TermInstanceT> HitsAtHand() const { return {current, handEnd}; }
-  // Moves to the first of them at or after `place`. Without one it stops on the last, giving false.
+  // Hands `take` such runs up to the last hit, for as long as the status is kOk.
+  template <class Take>
+  void TakeRest(long* status, Take take) {
+    while (*status == kOk) {
+      take(HitsAtHand());
+      current = handEnd - 1;
+      if (*status == kOk) NextHit(status);
+    }
+  }
+  // Moves to the first hit at hand from `place` on. Without one it stops on the last, giving false.
   bool SeekAtHand(PlaceT place) {
     if (Place(handEnd[-1]) < place) {
       current = handEnd - 1;

@@ -37,3 +37,10 @@ inline const unsigned char* AsBytes(const char* chars) {
 inline std::string_view AsText(const unsigned char* bytes, size_t length) {
   return {AsChars(bytes), length};
 }
+
+constexpr bool IsOneOf(char c, std::string_view letters) {
+  for (const char letter : letters) {
+    if (c == letter) return true;
+  }
+  return false;
+}

@@ -43,6 +43,14 @@ class KeyT {
   unsigned char bytes_[kKeyBufferSize];
 };
 
+// The key of a word, cut if there is no room for all of it.
+inline KeyT WordKey(const unsigned char* word) {
+  KeyT key;
+  key.Append(kWordKeyType);
+  key.Append(KeyText(word).substr(0, kMaxKeyLength - 1));
+  return key;
+}
+
 // The order of every sorted structure: unsigned bytes, then the shorter first. The result is the
 // difference of the first bytes that differ, or else of the lengths.
 ZARN_API int pstrcmp(const void* a, const void* b);

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "storage/bytes.h"
 #include "text/languages.h"
-#include "text/letters.h"
 
 namespace {
 

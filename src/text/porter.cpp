@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "text/letters.h"
+#include "storage/bytes.h"
 #include "zarn.h"
 
 namespace {

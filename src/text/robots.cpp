@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "text/letters.h"
+#include "storage/bytes.h"
 #include "text/quietly.h"
 
 namespace {

@@ -24,7 +24,7 @@ IndexerT::IndexerT(long* status)
 
 IndexerT::~IndexerT() {
   // A finished partition that the host has named stays where it is.
-  if (ended_ && !finalPath_.empty()) std::unique_ptr<FileClassT>(partitionFile_.Release()).reset();
+  if (ended_ && !finalPath_.empty()) partitionFile_.Keep();
 }
 
 void IndexerT::StartTextIndexingSession(const IndexingOptionsT* options, long* status) {

@@ -1,10 +1,6 @@
 // Every scenario with every kind of fault, at every point where it can strike.
 #include "faults/sweep.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 // Every session takes large blocks. Holding back the usual 256 MiB of them doubles the time.
 extern "C" const char* __asan_default_options() {
   return "quarantine_size_mb=8:malloc_context_size=8";
@@ -21,8 +17,7 @@ using Sweep = testing::TestWithParam<CaseT>;
 
 TEST_P(Sweep, LosesNothing) {
   const auto& [scenario, fault] = GetParam();
-  // The sweeps make files by the hundred thousand, which is quickest in memory.
-  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 0);
+  PreferScratchInMemory();
   SweepT sweep(scenario);
   for (long n = 0; !HasFailure(); ++n) {
     SCOPED_TRACE("at point " + std::to_string(n));

@@ -6,7 +6,6 @@ extern "C" int fsync(int) { return 0; }
 extern "C" int fdatasync(int) { return 0; }
 
 ScratchT MakeWorkplace() {
-  constexpr char kInMemory[] = "/dev/shm";
-  if (access(kInMemory, W_OK) == 0) setenv("TMPDIR", kInMemory, /*overwrite=*/0);
+  PreferScratchInMemory();
   return ScratchT();
 }

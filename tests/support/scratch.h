@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,12 @@ class ScratchT {
  private:
   std::string root_;
 };
+
+// For tests that make files by the hundred thousand. A TMPDIR that is set already holds.
+inline void PreferScratchInMemory() {
+  constexpr char kInMemory[] = "/dev/shm";
+  if (access(kInMemory, W_OK) == 0) setenv("TMPDIR", kInMemory, /*overwrite=*/0);
+}
 
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
