@@ -226,7 +226,8 @@ ZARN_API void ftReloadIndex(IndexManagerT* manager, long* status);
  * disk, the session can no longer be ended, only aborted. */
 ZARN_API IndexerT* ftStartIndexingSession(IndexManagerT* manager, long* status);
 
-/* Adds a word at the record's next position. More than 254 bytes is kBadKeyLength. */
+/* Adds a word at the record's next position. More than 254 bytes is kBadKeyLength. An empty word
+ * is passed over: it takes no position and is found by nothing. */
 ZARN_API void ftIndexWord(IndexerT* session, const WordTypeT* word, long* status);
 
 /* The same with kWordOncePerRun or kWordKeepPosition among the flags. `value` is not used. */

@@ -69,9 +69,9 @@ class ZARN_API IndexerT {
   void StartTextIndexingSession(const IndexingOptionsT* options, long* status);
 
   // A word as the host has it, without its type byte; kBadKeyLength when that leaves no room for
-  // one. The flags are those of IndexWordSpecial.
+  // one. An empty word is ignored. The flags are those of IndexWordSpecial.
   void IndexHostWord(const WordTypeT* word, unsigned long flags, long* status);
-  // A word that begins with its type byte. An empty one is ignored.
+  // A word that begins with its type byte. An empty one is ignored, with or without that byte.
   void IndexWord(const WordTypeT* word, long* status);
   void IndexWordSpecial(const WordTypeT* word, unsigned long flags, unsigned long value,
                         long* status);

@@ -39,7 +39,8 @@ inline void IndexerT::AddWord(KeyViewT key, const WordTypeT* word, unsigned long
 
 void IndexerT::IndexHostWord(const WordTypeT* word, unsigned long flags, long* status) {
   *status = kOk;
-  if (!Accepts(status)) return;
+  // The word list starts before the empty word, so a key for it would be missing from some walks.
+  if (!Accepts(status) || word->length == 0) return;
   if (word->length == kMaxKeyLength) return Fail(status, kBadKeyLength);
   AddWord({word->text, word->length + 1u, kWordKeyType}, word, flags, status);
 }
@@ -51,7 +52,8 @@ void IndexerT::IndexWord(const WordTypeT* word, long* status) {
 void IndexerT::IndexWordSpecial(const WordTypeT* word, unsigned long flags, unsigned long,
                                 long* status) {
   *status = kOk;
-  if (!Accepts(status) || word->length == 0) return;
+  const bool emptyWord = word->length == 1 && word->text[0] == kWordKeyType;
+  if (!Accepts(status) || word->length == 0 || emptyWord) return;
   AddWord(ViewOf(word->text, word->length), word, flags, status);
 }
 

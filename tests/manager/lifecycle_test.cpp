@@ -257,6 +257,30 @@ TEST_F(Lifecycle, LongestWordAndIdentifier) {
   EXPECT_EQ(index.FindID(id), 1u);
 }
 
+TEST_F(Lifecycle, EmptyWordIsPassedOver) {
+  IndexerT* const session = SessionWith({"a"});
+  const WordTypeT empty = WordOf(""), b = WordOf("b");
+  EXPECT_EQ(StatusOf(ftIndexWord, session, &empty), kOk);
+  EXPECT_EQ(StatusOf(ftIndexWordSpecial, session, &empty, kWordOncePerRun, 0), kOk);
+  EXPECT_EQ(empty.length, 0u);
+  Must(ftIndexWord, session, &b);
+  Must(ftEndIndexingSession, index, session, nullptr, 0);
+
+  EXPECT_EQ(index.Words(), (WordListT{{"a", 1, 1}, {"b", 1, 1}}));
+  EXPECT_EQ(index.Hits("b"), (HitListT{{1, 2}}));
+  EXPECT_EQ(index.WordHits(""), HitListT{});
+  DictionaryCursorT cursor{};
+  unsigned char key[sizeof cursor.key];
+  unsigned long records, hits;
+  Must(ftNextKey, index, &cursor, key, &records, &hits);
+  EXPECT_EQ(StatusOf(ftPreviousKey, index, &cursor, key, &records, &hits), kEndOfWordList);
+
+  IndexerT* const emptyOnly = Must(ftStartIndexingSession, index);
+  Must(ftIndexWord, emptyOnly, &empty);
+  Must(ftEndIndexingSession, index, emptyOnly, nullptr, 0);
+  EXPECT_EQ(index.RecordCount(), 1u);
+}
+
 TEST_F(Lifecycle, TemporaryDirectoryIsNeverCutShort) {
   char directory[2048];
   EXPECT_EQ(ftGetLocationForTemporaryFiles(directory), scratch.TempDirectory());

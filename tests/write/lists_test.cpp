@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "support/partition.h"
 
@@ -53,7 +54,7 @@ TEST(Lists, ASessionOfTwoMergePassesAgreesWithTheModel) {
       }
       const std::string word = RandomWord(random);
       ASSERT_EQ(session.Word(word), kOk);
-      AddToModel(model["H" + word], mode, record, ++position);
+      if (!word.empty()) AddToModel(model["H" + word], mode, record, ++position);
       runs += std::exchange(used, session.indexer.GetDiskSpaceUsage()) !=
               session.indexer.GetDiskSpaceUsage();
     }
@@ -116,6 +117,30 @@ TEST(Lists, SpecialWordsNeverMakeAListStepBack) {
   }
 }
 
+// A key given once per run names the first record of its block of 65535, whichever records of the
+// block it came in. Every other key keeps its records' own numbers, also across the block's end.
+TEST(Lists, AKeyOncePerRunLandsOnTheFirstRecordOfItsBlock) {
+  const ScratchT scratch;
+  constexpr uint32_t kRecords = 70000;
+  const std::set<uint32_t> marked = {2, 59999, 60000, 60001, 65535, 65536, 65537, kRecords};
+  StoredListT every{kRecords, kRecords, {}};
+  for (uint32_t record = 1; record <= kRecords; ++record) every.postings.emplace_back(record, 1);
+  for (const uint32_t mode : kModes) {
+    PartitionSessionT session(OptionsOf(mode));
+    for (uint32_t record = 1; record <= kRecords; ++record) {
+      if (record > 1) session.Next();
+      session.Word("every");
+      if (marked.contains(record)) session.Word("once", kWordOncePerRun);
+    }
+    ASSERT_EQ(session.EndAt(scratch.Path("p")), kOk);
+    StoredPartitionT stored(scratch.Path("p"));
+    EXPECT_EQ(stored.lists["Hevery"], every) << mode;
+    std::vector<uint32_t> once;
+    for (const auto& [record, value] : stored.lists["Honce"].postings) once.push_back(record);
+    EXPECT_EQ(once, (std::vector<uint32_t>{1, 65536})) << mode;
+  }
+}
+
 TEST(Lists, ARunThatEndsInsideTheLastRecordOfAFullSegment) {
   const ScratchT scratch;
   // Record 20 makes the segment end with its byte, so that the empty one behind it shows.
@@ -145,11 +170,13 @@ TEST(Lists, KeysAndPositionsOfEveryKind) {
   session.Field("title");
   session.Bytes(&IndexerT::IndexNumber, "price", 17);
   session.Bytes(&IndexerT::EndField, "title");
-  session.Word("");
 
-  const WordTypeT empty{};
+  // An empty word takes no position, with its type byte or without.
+  const WordTypeT empty{}, emptyWord = WordOf("H");
   WordTypeT longID = WordOf(std::string(121, 'i'));
+  EXPECT_EQ(session.Word(""), kOk);
   EXPECT_EQ(session.Call(&IndexerT::IndexWord, &empty), kOk);
+  EXPECT_EQ(session.Call(&IndexerT::IndexWord, &emptyWord), kOk);
   EXPECT_EQ(session.Field(std::string(121, 'f')), kOk);
   EXPECT_EQ(session.Call(&IndexerT::IndexRecordID, &longID), kBadKeyLength);
   EXPECT_EQ(session.Word(std::string(255, 'w')), kBadKeyLength);
@@ -161,7 +188,7 @@ TEST(Lists, KeysAndPositionsOfEveryKind) {
   ASSERT_EQ(session.EndAt(scratch.Path("p")), kOk);
 
   StoredListsT lists = StoredPartitionT(scratch.Path("p")).lists;
-  EXPECT_EQ(lists.size(), 5u + 2 * 16);
+  EXPECT_EQ(lists.size(), 4u + 2 * 16);
   const std::pair<std::string, PostingsT> expected[] = {
       {"mid", {{1, 1}}},
       {"Htyped", {{1, 2}}},
@@ -169,9 +196,8 @@ TEST(Lists, KeysAndPositionsOfEveryKind) {
       {"NpriceN:1,17", {{1, 4}}},
       {"NpriceN:3,17", {{1, 4}}},
       {"NpriceN:16,1", {{1, 4}}},
-      {"H", {{1, 6}}},
-      {"N" + std::string(239, 'n') + "N:16,3221225473", {{1, 7}}},
-      {"NownN:1,5", {{1, 7}}}};
+      {"N" + std::string(239, 'n') + "N:16,3221225473", {{1, 6}}},
+      {"NownN:1,5", {{1, 6}}}};
   for (const auto& [text, postings] : expected) EXPECT_EQ(lists[text].postings, postings) << text;
 }
 
