@@ -673,8 +673,9 @@ ZARN_API void ftSetRobotName(RobotsT* parser, const char* name, unsigned long co
 
 /* Collects the "Disallow:" paths of the records for this robot and for "*", going on from where an
  * earlier call left off. A record for this robot replaces what was collected before it, unless the
- * robot's previous record came after the last one for other robots. The NUL-terminated text is
- * changed. A path for which there is no memory is dropped. */
+ * robot's previous record came after the last one for other robots. A byte-order mark at the start
+ * is passed over. The NUL-terminated text is changed. A path for which there is no memory is
+ * dropped. */
 ZARN_API void ftParseRobotsTxt(RobotsT* parser, char* text);
 
 /* 0 if the path begins with a collected one, else 1. An empty "Disallow:" lifts those before it. */
@@ -683,8 +684,9 @@ ZARN_API BooleanT ftRobotsPermissionGranted(const RobotsT* parser, const char* p
 /* The same for all that follows the host name of a URL, or for "/" if no slash does. */
 ZARN_API BooleanT ftRobotsPermissionGrantedFullURL(const RobotsT* parser, const char* url);
 
-/* Writes the collected paths, newest first, as a NUL-terminated robots.txt of one record. The
- * buffer holds ftRobotsTxtLength bytes. */
+/* Writes the collected paths, newest first, as a NUL-terminated robots.txt of one record, which a
+ * parser with the same name reads as granting the same. An empty path, which lifts those before
+ * it, is left out with them. The buffer holds ftRobotsTxtLength bytes. */
 ZARN_API void ftOutputCompactRobotsTxt(const RobotsT* parser, char* buffer);
 ZARN_API unsigned long ftRobotsTxtLength(const RobotsT* parser);
 

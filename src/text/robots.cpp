@@ -15,6 +15,7 @@ using std::string_view;
 
 constexpr string_view kAgentField = "User-Agent:";
 constexpr string_view kDisallowField = "Disallow:";
+constexpr string_view kByteOrderMark = "\xEF\xBB\xBF";  // which some editors put before UTF-8
 constexpr char kLineEnds[] = "\n\r";
 constexpr char kBeforeValue[] = " \t:";
 constexpr char kWhiteSpace[] = " \t\n\r";
@@ -27,6 +28,9 @@ constexpr ptrdiff_t kShortestTail = 4;
 // What the compact form takes beside the name, and beside each path; a little more than it needs.
 constexpr size_t kNameOverhead = 14;
 constexpr size_t kPathOverhead = 12;
+
+// A test of a path stops at an empty one, so that path and those collected before it never count.
+bool Reaches(const URLListT* node) { return node && !node->path.empty(); }
 
 const char* SkipToValue(const char* text) { return text + std::strspn(text, kBeforeValue); }
 
@@ -57,6 +61,7 @@ void RobotsT::SetRobotName(const char* name, unsigned long compareLength) {
 
 void RobotsT::ParseRobotsTxt(char* text) {
   const char* const end = text + std::strlen(text);
+  if (string_view(text).starts_with(kByteOrderMark)) text += kByteOrderMark.size();
   AudienceT audience = kNoAgentLine;
   for (char *line = text, *next; line != end; line = next) {
     next = line + std::strcspn(line, kLineEnds);
@@ -125,9 +130,7 @@ void RobotsT::ClearPathList() {
 
 BooleanT RobotsT::PermissionGranted(const char* path) const {
   const string_view wanted = path;
-  // An empty path allows whatever the paths before it forbade.
-  for (const URLListT* node = pathList_.get(); node && !node->path.empty();
-       node = node->next.get()) {
+  for (const URLListT* node = pathList_.get(); Reaches(node); node = node->next.get()) {
     if (wanted.starts_with(node->path)) return 0;
   }
   return 1;
@@ -142,7 +145,8 @@ BooleanT RobotsT::PermissionGrantedFullURL(const char* url) const {
 
 void RobotsT::OutputCompactRobotsTxt(char* buffer) const {
   buffer = WriteField(buffer, kAgentField, robotName_);
-  for (const URLListT* node = pathList_.get(); node; node = node->next.get()) {
+  // Read again, the paths come in the other order; without an empty one, that changes nothing.
+  for (const URLListT* node = pathList_.get(); Reaches(node); node = node->next.get()) {
     *buffer++ = '\n';
     buffer = WriteField(buffer, kDisallowField, node->path);
   }
@@ -151,7 +155,7 @@ void RobotsT::OutputCompactRobotsTxt(char* buffer) const {
 
 unsigned long RobotsT::RobotsTxtLength() const {
   unsigned long length = kNameOverhead + std::strlen(robotName_);
-  for (const URLListT* node = pathList_.get(); node; node = node->next.get()) {
+  for (const URLListT* node = pathList_.get(); Reaches(node); node = node->next.get()) {
     length += kPathOverhead + node->path.size();
   }
   return length;

@@ -70,7 +70,10 @@ TEST(Robots, ObeysTheRecordsThatApply) {
       {kAll + kThem + kA, "a"},
       {kAll + kA + kThem + kAll + kUs + kThem + kB + kThem + kC, "b"},
       {kUs + kA + kThem + kUs + kB, "ab"},
-      {kUs + "Allow: /\n" + kThem + kA, ""}};
+      {kUs + "Allow: /\n" + kThem + kA, ""},
+      // A byte-order mark may come first, and only there.
+      {"\xEF\xBB\xBF" + kAll + kA, "a"},
+      {kUs + kA + "\xEF\xBB\xBF" + kB, "a"}};
   for (const auto& [text, forbidden] : cases) {
     RobotT robot;
     robot.Parse(text);
@@ -120,12 +123,21 @@ TEST(Robots, TestsThePathOfAUrl) {
 }
 
 TEST(Robots, ReadsItsOwnCompactForm) {
-  RobotT robot, reader;
+  RobotT robot;
   robot.Parse(kAll + kA + kB);
   EXPECT_EQ(robot.Compact(), "User-Agent: OurBot\nDisallow: /b\nDisallow: /a");
   EXPECT_EQ(ftRobotsTxtLength(robot.parser), 48u);
-  reader.Parse(robot.Compact());
-  EXPECT_EQ(reader.Forbidden(), "ab");
+
+  const std::string lifted = "Disallow:\n";
+  for (const std::string& text : {kAll + kA + kB, kUs + lifted + kA, kUs + kA + lifted,
+                                  kUs + kA + lifted + kB + kC, kAll + kA + kUs + lifted}) {
+    RobotT writer, reader;
+    writer.Parse(text);
+    const std::string compact = writer.Compact();
+    EXPECT_GT(ftRobotsTxtLength(writer.parser), compact.size()) << text;
+    reader.Parse(compact);
+    EXPECT_EQ(reader.Forbidden(), writer.Forbidden()) << text;
+  }
 }
 
 TEST(Robots, HoldsMorePathsThanTheStackHasFrames) {
