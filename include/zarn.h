@@ -514,6 +514,8 @@ ZARN_API void ftPerformOptimization(IndexManagerT* manager, BooleanT big, long* 
 /* Puts the merged partition in place. Records may have been added and deleted in the meantime.
  * kGeneralFailure when nothing was merged, or a record that the merge dropped has been undeleted.
  * A single-file index needs room to hold the merged partitions and those after them twice.
+ * kTempDeleteFailed, which comes when the merged partition is in place, says that its temporary
+ * file is still on disk.
  *
  * A distributed index needs `fileName` for the new partition, within the base directory, and
  * deletes the files that it replaces if `deleteOldFiles` is 1. A name that is missing or too long

@@ -116,6 +116,8 @@ void IndexManagerT::EndOptimization(const char* fileName, unsigned long deleteOl
   deleter = std::move(renumbered);
   deleter.MarkStored();
   deleter.BringRecordsOnLine(recordsOnLine_ = recordCount);
+  // Left behind, the merged partition's file would take as much disk as the partition.
+  if (!merge.partition.Delete() && *status >= 0) *status = kTempDeleteFailed;
 }
 
 bool IndexManagerT::AcceptsNewFile(const char* location, long* status) {

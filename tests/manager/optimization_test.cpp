@@ -1,4 +1,5 @@
 // Which partitions are merged, and what may happen between the merge and its end.
+#include <filesystem>
 #include <random>
 
 #include "manager/manager.h"
@@ -204,6 +205,21 @@ TEST_P(Optimization, IsDroppedByAnUndeletionOrAClose) {
   EXPECT_EQ(scratch.TempFileCount(), 0);
   EXPECT_EQ(index.TryEndOptimization(), kGeneralFailure);
   Expect("AbCd", 2);
+}
+
+TEST_P(Optimization, ReportsAMergedFileThatStays) {
+  Add(2);
+  Must(ftOptimizeIndex, index, 2);
+  ASSERT_EQ(scratch.TempFileCount(), 1);
+  // No file can be removed by the name of a directory that is not empty, even by root.
+  const std::filesystem::path merged =
+      std::filesystem::directory_iterator(scratch.TempDirectory())->path();
+  std::filesystem::rename(merged, scratch.Path("merged"));
+  std::filesystem::create_directories(merged / "in");
+
+  EXPECT_EQ(index.TryEndOptimization(), kTempDeleteFailed);
+  Expect("abcd", 1);
+  std::filesystem::remove_all(merged);
 }
 
 }  // namespace
