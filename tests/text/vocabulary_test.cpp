@@ -1,9 +1,11 @@
 // Every stemmer against the shared libstemmer: on whole vocabularies, and on words made from them
-// by splicing and by damage, which reach the rules and the bytes that real words do not.
+// by splicing and by damage, which reach the rules and the bytes that real words do not. The Porter
+// stemmer, which has no counterpart there, against the classic stems of its own vocabulary.
 #include <iconv.h>
 #include <libstemmer.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -49,10 +51,11 @@ class ReferenceT {
   std::unique_ptr<sb_stemmer, void (*)(sb_stemmer*)> stemmer_;
 };
 
-std::vector<std::string> Vocabulary(const std::string& language, const char* encoding) {
+std::vector<std::string> Vocabulary(const std::string& language, const char* encoding,
+                                    const char* list = "voc.txt") {
   const ConverterT convert("UTF-8", encoding);
   std::vector<std::string> words;
-  std::ifstream file(ZARN_VOCABULARIES "/" + language + "/voc.txt");
+  std::ifstream file(ZARN_VOCABULARIES "/" + language + "/" + list);
   for (std::string line; std::getline(file, line);) {
     if (const auto word = convert(line)) words.push_back(*word);
   }
@@ -171,6 +174,71 @@ TEST(BritishStemmer, DiffersFromEnglishOnlyByIse) {
     ASSERT_EQ(word.substr(english.size() - 2 + word.starts_with('\''), 3), "ise") << word;
   }
   EXPECT_GT(differences, 50);
+}
+
+// Stems in a buffer of the word's own size, so that the sanitizers see an overrun.
+std::string PorterStem(std::string word) {
+  std::vector<char> buffer(word.c_str(), word.c_str() + word.size() + 1);
+  const int result = Stem(buffer.data());
+  word = buffer.data();
+  return result == 1 ? word : word + " gave " + std::to_string(result);
+}
+
+// A difference from the classic stem that this stemmer makes on purpose: the longer of the two
+// stems ends with `ending`, and the shorter one lacks `letters`.
+struct DepartureT {
+  bool keeps;  // whether this stemmer's stem is the longer
+  std::string_view ending;
+  std::string_view letters;
+  int words;  // how many of the vocabulary depart so, so that no fault hides among them
+};
+
+// clang-format off
+constexpr DepartureT kPorterDepartures[] = {
+    // A rule whose ending matches but whose measure fails lets the later rules of its list be
+    // tried: ed after eed, and ent after ment.
+    {false, "eed", "ed", 27}, {false, "ment", "ent", 74},
+    // sion and tion are measured without their s or t, and a final ll without itself.
+    {true, "sion", "ion", 35}, {true, "tion", "ion", 37}, {true, "ll", "l", 191}};
+// clang-format on
+
+const DepartureT* FindDeparture(const std::string& stem, const std::string& classic) {
+  const bool keeps = stem.size() > classic.size();
+  const std::string& longer = keeps ? stem : classic;
+  const std::string& shorter = keeps ? classic : stem;
+  for (const DepartureT& departure : kPorterDepartures) {
+    if (departure.keeps == keeps && longer.ends_with(departure.ending) &&
+        longer == shorter + std::string(departure.letters)) {
+      return &departure;
+    }
+  }
+  return nullptr;
+}
+
+TEST(Porter, GivesTheClassicStemsButWhereItDeparts) {
+  const auto words = Vocabulary("porter", "ASCII");
+  const auto classic = Vocabulary("porter", "ASCII", "output.txt");
+  ASSERT_EQ(words.size(), classic.size());
+  std::map<const DepartureT*, int> departed;
+  std::vector<std::string> wrong;
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::string capitals = words[i];
+    std::transform(capitals.begin(), capitals.end(), capitals.begin(), toupper);
+    const std::string stem = PorterStem(words[i]), capitalStem = PorterStem(capitals);
+    if (capitalStem != stem) wrong.push_back(capitals + " gives " + capitalStem);
+    if (stem == classic[i]) continue;
+    if (const DepartureT* departure = FindDeparture(stem, classic[i])) {
+      ++departed[departure];
+    } else {
+      wrong.push_back(words[i] + " gives " + stem + ", not " + classic[i]);
+    }
+  }
+  std::string some;
+  for (size_t i = 0; i < std::min<size_t>(wrong.size(), 10); ++i) some += "\n  " + wrong[i];
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " words are wrong, among them:" << some;
+  for (const DepartureT& departure : kPorterDepartures) {
+    EXPECT_EQ(departed[&departure], departure.words) << "departures at " << departure.ending;
+  }
 }
 
 }  // namespace
