@@ -2,7 +2,7 @@
 
 JOBS ?= $(shell nproc)
 BUILD_PACKAGES = g++ cmake ninja-build libstemmer-dev libmd-dev
-TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev snowball-data
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev snowball-data unicode-data
 FUZZ_PACKAGES = $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-dev llvm
 BENCH_PACKAGES = $(BUILD_PACKAGES) libsqlite3-dev libxapian-dev
 
