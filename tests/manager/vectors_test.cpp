@@ -1,3 +1,4 @@
+#include "manager/manager.h"
 #include "support/testindex.h"
 
 namespace {
@@ -58,6 +59,51 @@ TEST(Vectors, NullAndEmptyGiveZeros) {
   }
   EXPECT_EQ(StatusOf(ftVectorAddHit, nullptr, 1, 1, 1.0f), kNotAnIndex);
   Must(ftDeleteResultVector, nullptr);
+}
+
+// Only a vector that holds its hits can take one. Any other would be written to as if it were one.
+TEST(Vectors, OnlyAMaterialisedVectorTakesAHit) {
+  ScratchT scratch;
+  TestIndexT index(scratch);
+  index.Add({"a b", "b"});
+  PartitionReaderT& reader = *static_cast<IndexManagerT*>(index)->readers.at(0);
+  KeyT key;
+  key.Append("Hb");
+  BooleanT found = false;
+  unsigned long records, count;
+  long status = kOk;
+  reader.FindKey(key.Bytes(), found, records, count, &status);
+  ASSERT_TRUE(found);
+  const OwnedVectorT compressed(reader.GetCurrentQueryVector(&status));
+  ASSERT_EQ(compressed->kind, kCompressedVectorKind);
+  QueryVectorBaseT bare(&status);
+  const auto state = [](const QueryVectorBaseT& vector) {
+    return std::tuple(vector.numRecords, vector.numHits, vector.numStoredHits,
+                      vector.lastAddedRecord, vector.current->record, vector.current->position);
+  };
+  for (QueryVectorBaseT* const vector : {compressed.get(), &bare}) {
+    SCOPED_TRACE(vector->kind);
+    const auto before = state(*vector);
+    EXPECT_EQ(StatusOf(ftVectorAddHit, vector, 3, 1, 1.0f), kNotAnIndex);
+    EXPECT_EQ(state(*vector), before);
+  }
+  // The compressed vector still stands on its first hit, and reads on to its last.
+  HitListT walked;
+  for (status = kOk; status == kOk; compressed->NextHit(&status)) {
+    walked.push_back({compressed->current->record, compressed->current->position});
+  }
+  EXPECT_EQ(walked, (HitListT{{1, 2}, {2, 1}}));
+
+  const struct {
+    TestVectorT vector;
+    HitListT hits;
+  } materialised[] = {{TestVectorT(Must(ftCreateResultVector)), {{3, 1}}},
+                      {index.WordVector("b"), {{1, 2}, {2, 1}, {3, 1}}}};
+  for (const auto& [vector, hits] : materialised) {
+    Must(ftVectorAddHit, vector.get(), 3, 1, 1.0f);
+    Must(ftVectorRewind, vector.get());
+    EXPECT_EQ(HitsOf(vector.get()), hits);
+  }
 }
 
 TEST(Vectors, SpillAfter256Hits) {
