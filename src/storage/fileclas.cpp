@@ -23,6 +23,13 @@ FileClassT::FileClassT(FileClassT* file, unsigned long bufferSize)
   file->view_ = true;
   buffer_.capacity = Clamp32(bufferSize);
   stream_->Attach(this);
+  // The new view reads what the file has written so far. Should that fail, the file keeps its bytes
+  // and reports the failure when it next writes them.
+  if (file->buffer_.written != 0 &&
+      stream_->WriteAt(file->buffer_.filePosition, file->buffer_.data.get(),
+                       file->buffer_.written)) {
+    file->buffer_.written = 0;
+  }
 }
 
 FileClassT::FileClassT(const char* name, unsigned long, unsigned long bufferSize)

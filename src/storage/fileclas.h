@@ -40,7 +40,8 @@ struct FileClassBufferT {
 // A buffered file with a position of its own. Numbers are read and written big-endian.
 //
 // Any number of objects can share one open stream, each with its own position and buffer; they
-// are then called views. What one view writes, the others see once it has been flushed.
+// are then called views. What one view writes, the others see once it has been flushed, and a new
+// view sees at once what was written before it was made.
 //
 // A write is known to have succeeded only when a later Flush, Sync or Close has. The operation
 // that fails to write buffered bytes reports it, and those bytes are dropped. Nothing sets a status

@@ -178,6 +178,16 @@ TEST_F(File, ViewsSeeFlushedWritesAndCloseTogether) {
   EXPECT_EQ(Take(view, 2), "de");
 }
 
+TEST_F(File, ANewViewSeesWhatWasWrittenBefore) {
+  OpenWith("");
+  ASSERT_TRUE(Put(file, "hello"));
+  FileClassT view(&file, 64);
+  ASSERT_TRUE(view.Seek(0));
+  EXPECT_EQ(Take(view, 5), "hello");
+  ASSERT_TRUE(Put(file, "!") && file.Flush());
+  EXPECT_EQ(ReadWholeFile(path), "hello!");
+}
+
 TEST_F(File, AViewOutlivesTheFileThatItWasMadeOf) {
   WriteWholeFile(path, "abc");
   auto original = std::make_unique<FileClassT>(path.c_str(), 4096, 16);
