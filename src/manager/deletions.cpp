@@ -8,7 +8,6 @@ bool IndexManagerT::SaveDeletions(long* status) {
   if (!BeginWrite(status)) return false;
   BaseChangeT change(base_);
   if (!change.MakeRoom(base_.DataEnd(), base_.DataEnd(), 0, deleter, status)) return false;
-  change.header.endOfDeletedBlock = Header().endOfDeletedBlock;
   return change.Commit(status);
 }
 

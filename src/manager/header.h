@@ -37,9 +37,9 @@ struct IndexHeaderInfoT {
   uint32_t partitionCount = 0;
   uint32_t firstPartitionOffset = 0;  // both 0 in a distributed index
   uint32_t lastPartitionOffset = 0;
-  uint32_t endOfPartitionData = 0;  // in a distributed index, of the location appended last
+  uint32_t endOfPartitionData = 0;  // in a distributed index, of the table of locations
   uint32_t deletedBlockOffset = 0;
-  uint32_t endOfDeletedBlock = 0;  // closing an index does not bring this up to date
+  uint32_t endOfDeletedBlock = 0;
   uint32_t deletedCount = 0;
   uint32_t state = kNewState;
   uint32_t indexType = 0;

@@ -53,7 +53,7 @@ bool IndexManagerT::SpliceLocations(RangeT replaced, const char* location, const
   }
   BaseChangeT change(base_);
   if (!WriteLocation(change, replaced, location, deleted, status)) return false;
-  if (replaced.count == 0) change.header.endOfPartitionData = change.header.deletedBlockOffset;
+  change.header.endOfPartitionData = change.header.deletedBlockOffset;
   return CommitSplice(change, replaced, listed, status);
 }
 

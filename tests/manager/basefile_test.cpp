@@ -64,9 +64,10 @@ TEST_F(BaseFile, PartitionsAndDeletionsFollowEachOther) {
 
   index.Delete({2});
   index.Open();
+  ExpectTidyLayout(index.path);
   const StoredT closed(index.path);
   EXPECT_EQ(closed.DeletedBlock(), "AB 12 CD 34 00 00 00 01 00 00 00 01 00 00 00 02");
-  EXPECT_EQ(closed[kBlockEnd], one[kBlockEnd]);
+  EXPECT_EQ(closed[kBlockEnd], one[kBlockEnd] + 4);
 
   index.Add({"c"});  // over the block, which is now in use
   ExpectTidyLayout(index.path);

@@ -70,10 +70,9 @@ inline void ExpectTidyLayout(const std::string& path) {
   }
   EXPECT_EQ(file[kFirst], last == 0 ? 0 : StoredT::kDataStart);
   EXPECT_EQ(file[kLast], last);
-  if (last != 0) {
-    EXPECT_EQ(file[kDataEnd], end);
-  }
+  EXPECT_EQ(file[kDataEnd], count == 0 ? 0 : end);
   ASSERT_EQ(file[kBlock], end);
   EXPECT_EQ(file.Word(end), 0xAB12CD34);
   EXPECT_EQ(file.Word(end + 8), file[kDeleted]);
+  EXPECT_EQ(file[kBlockEnd], end + 4 * (3 + file[kDeleted]));
 }

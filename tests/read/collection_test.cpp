@@ -184,7 +184,18 @@ TEST(Collection, TheStoredFormatHasNotChanged) {
   index.Delete({7});
   index.Close();
   const std::string stored = ReadWholeFile(ZARN_TEST_DIR "/read/stored.index");
-  EXPECT_TRUE(WithoutTimes(ReadWholeFile(index.path)) == WithoutTimes(stored));
+  // That build left the header's end of the deleted-record block where it was before record 7
+  // was deleted. Nothing reads it.
+  constexpr size_t kBlockStart = 36, kBlockEnd = 44;
+  constexpr uint32_t kBlockOfOne = 16;
+  std::string updated = stored;
+  for (const size_t copy : {4100, 4340}) {
+    const auto field = [&](size_t at) {
+      return reinterpret_cast<unsigned char*>(&updated[copy + at]);
+    };
+    StoreBigEndian(field(kBlockEnd), LoadBigEndian<uint32_t>(field(kBlockStart)) + kBlockOfOne);
+  }
+  EXPECT_TRUE(WithoutTimes(ReadWholeFile(index.path)) == WithoutTimes(updated));
 
   WriteWholeFile(index.path, stored);
   index.Open();
