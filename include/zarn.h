@@ -272,7 +272,7 @@ ZARN_API void ftIncrementRecord(IndexerT* session, const WordTypeT* scratch, lon
  * kTempDeleteFailed is the one failure after which the records have been added.
  *
  * `progress`, which may be null, rises to `progressEnd`. It stops at nine tenths when the index is
- * distributed or no partition is made. */
+ * distributed, and stays where it was when no partition is made. */
 ZARN_API void ftEndIndexingSession(IndexManagerT* manager, IndexerT* session,
                                    unsigned long* progress, unsigned long progressEnd,
                                    long* status);
@@ -431,7 +431,9 @@ ZARN_API QueryVectorBaseT* ftVectorNot(QueryVectorBaseT* a, QueryVectorBaseT* b,
 
 /* The words of all partitions, in the order of their bytes. A key is a length byte followed by the
  * word, and a buffer that receives one takes 256 bytes. The counts, of the records that hold the
- * word and of its hits, include deleted records until an optimisation drops them.
+ * word and of its hits, include deleted records until an optimisation drops them. A record-mode
+ * index does not know how often a record held the word, so there an optimisation takes one hit off
+ * for each record that it drops: the hits beyond the first in a dropped record still count.
  *
  * ftFindKey puts the cursor on the word and gives its counts. If there is no such word, *found is 0
  * and the cursor stands on the next one, or past the last has an empty key. */

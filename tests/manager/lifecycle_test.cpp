@@ -277,7 +277,9 @@ TEST_F(Lifecycle, EmptyWordIsPassedOver) {
 
   IndexerT* const emptyOnly = Must(ftStartIndexingSession, index);
   Must(ftIndexWord, emptyOnly, &empty);
-  Must(ftEndIndexingSession, index, emptyOnly, nullptr, 0);
+  unsigned long progress = 7;
+  Must(ftEndIndexingSession, index, emptyOnly, &progress, 1000);
+  EXPECT_EQ(progress, 7u);
   EXPECT_EQ(index.RecordCount(), 1u);
 }
 
