@@ -79,7 +79,7 @@ TEST(OutOfMemory, DropsOnlyThePatternOrThePathAtHand) {
     EXPECT_TRUE(Starved(n, [&] { ftParseRobotsTxt(parser, text); }));
     char compact[sizeof text];
     ftOutputCompactRobotsTxt(parser, compact);
-    EXPECT_STREQ(compact, "User-Agent: \nDisallow: /b\nDisallow: /a");
+    EXPECT_STREQ(compact, "User-Agent: *\nDisallow: /b\nDisallow: /a");
     ftDeleteRobotsTxtParser(parser);
   }
 }

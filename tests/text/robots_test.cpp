@@ -129,15 +129,20 @@ TEST(Robots, ReadsItsOwnCompactForm) {
   EXPECT_EQ(ftRobotsTxtLength(robot.parser), 48u);
 
   const std::string lifted = "Disallow:\n";
-  for (const std::string& text : {kAll + kA + kB, kUs + lifted + kA, kUs + kA + lifted,
-                                  kUs + kA + lifted + kB + kC, kAll + kA + kUs + lifted}) {
-    RobotT writer, reader;
-    writer.Parse(text);
-    const std::string compact = writer.Compact();
-    EXPECT_GT(ftRobotsTxtLength(writer.parser), compact.size()) << text;
-    reader.Parse(compact);
-    EXPECT_EQ(reader.Forbidden(), writer.Forbidden()) << text;
+  const std::pair<const char*, unsigned long> names[] = {
+      {"OurBot", 6}, {nullptr, 0}, {"OurBot", 10}};
+  for (const auto& [name, compareLength] : names) {
+    for (const std::string& text : {kAll + kA + kB, kUs + lifted + kA, kUs + kA + lifted,
+                                    kUs + kA + lifted + kB + kC, kAll + kA + kUs + lifted}) {
+      RobotT writer(name, compareLength), reader(name, compareLength);
+      writer.Parse(text);
+      const std::string compact = writer.Compact();
+      EXPECT_GT(ftRobotsTxtLength(writer.parser), compact.size()) << text;
+      reader.Parse(compact);
+      EXPECT_EQ(reader.Forbidden(), writer.Forbidden()) << compact;
+    }
   }
+  EXPECT_EQ(RobotT(nullptr).Compact(), "User-Agent: *");
 }
 
 TEST(Robots, HoldsMorePathsThanTheStackHasFrames) {
