@@ -3,6 +3,7 @@
 #include <numeric>
 #include <random>
 
+#include "manager/stored.h"
 #include "read/reader.h"
 #include "support/testindex.h"
 
@@ -186,16 +187,10 @@ TEST(Collection, TheStoredFormatHasNotChanged) {
   const std::string stored = ReadWholeFile(ZARN_TEST_DIR "/read/stored.index");
   // That build left the header's end of the deleted-record block where it was before record 7
   // was deleted. Nothing reads it.
-  constexpr size_t kBlockStart = 36, kBlockEnd = 44;
   constexpr uint32_t kBlockOfOne = 16;
-  std::string updated = stored;
-  for (const size_t copy : {4100, 4340}) {
-    const auto field = [&](size_t at) {
-      return reinterpret_cast<unsigned char*>(&updated[copy + at]);
-    };
-    StoreBigEndian(field(kBlockEnd), LoadBigEndian<uint32_t>(field(kBlockStart)) + kBlockOfOne);
-  }
-  EXPECT_TRUE(WithoutTimes(ReadWholeFile(index.path)) == WithoutTimes(updated));
+  StoredT updated(ZARN_TEST_DIR "/read/stored.index");
+  updated.Set(StoredT::kBlockEnd, updated[StoredT::kBlock] + kBlockOfOne);
+  EXPECT_TRUE(WithoutTimes(ReadWholeFile(index.path)) == WithoutTimes(updated.bytes));
 
   WriteWholeFile(index.path, stored);
   index.Open();
