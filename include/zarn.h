@@ -690,8 +690,9 @@ ZARN_API BooleanT ftRobotsPermissionGrantedFullURL(const RobotsT* parser, const 
 
 /* Writes the collected paths, newest first, as a NUL-terminated robots.txt of one record, which a
  * parser with the same name reads as granting the same. An empty path, which lifts those before
- * it, is left out with them. The record is for "*" when the robot's name would not name it there,
- * as when it has none. The buffer holds ftRobotsTxtLength bytes. */
+ * it, is left out with them. The record is for "*" when the robot's name would not stand on one
+ * line or would not name it there, as when it has none. The buffer holds ftRobotsTxtLength
+ * bytes. */
 ZARN_API void ftOutputCompactRobotsTxt(const RobotsT* parser, char* buffer);
 ZARN_API unsigned long ftRobotsTxtLength(const RobotsT* parser);
 

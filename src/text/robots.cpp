@@ -145,11 +145,12 @@ BooleanT RobotsT::PermissionGrantedFullURL(const char* url) const {
 }
 
 void RobotsT::OutputCompactRobotsTxt(char* buffer) const {
-  // A name that would not name the robot in its own record, none for one, gives way to "*", which
-  // the robot obeys all the same.
+  // A name that would not stand on one line, or would not name the robot in its own record (none
+  // for one), gives way to "*", which the robot obeys all the same.
   char ownLine[sizeof robotName_ + 1];
   std::snprintf(ownLine, sizeof ownLine, "%s%c", robotName_, kLineEnds[0]);
-  buffer = WriteField(buffer, kAgentField, Audience(ownLine) == kThisRobot ? robotName_ : "*");
+  const bool namesItself = !std::strpbrk(robotName_, kLineEnds) && Audience(ownLine) == kThisRobot;
+  buffer = WriteField(buffer, kAgentField, namesItself ? robotName_ : "*");
   // Read again, the paths come in the other order; without an empty one, that changes nothing.
   for (const URLListT* node = pathList_.get(); Reaches(node); node = node->next.get()) {
     *buffer++ = '\n';

@@ -129,8 +129,12 @@ TEST(Robots, ReadsItsOwnCompactForm) {
   EXPECT_EQ(ftRobotsTxtLength(robot.parser), 48u);
 
   const std::string lifted = "Disallow:\n";
-  const std::pair<const char*, unsigned long> names[] = {
-      {"OurBot", 6}, {nullptr, 0}, {"OurBot", 10}};
+  // A name that would break its line in the compact form would write rules of its own there.
+  const std::pair<const char*, unsigned long> names[] = {{"OurBot", 6},
+                                                         {nullptr, 0},
+                                                         {"OurBot", 10},
+                                                         {"OurBot\nDisallow: /", 6},
+                                                         {"OurBot\rDisallow: /", 6}};
   for (const auto& [name, compareLength] : names) {
     for (const std::string& text : {kAll + kA + kB, kUs + lifted + kA, kUs + kA + lifted,
                                     kUs + kA + lifted + kB + kC, kAll + kA + kUs + lifted}) {
