@@ -49,6 +49,8 @@ bool BaseChangeT::Displace(uint32_t home) {
 }
 
 bool BaseChangeT::Commit(long* status) {
+  // Nothing reads this end, but a file of an earlier version may hold one that is out of date.
+  header.endOfPartitionData = header.partitionCount == 0 ? 0 : header.deletedBlockOffset;
   if (!base_.File().Sync() || !base_.Publish(header, std::nullopt)) {
     return Failure(status, kWriteFailed);
   }

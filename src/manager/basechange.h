@@ -20,7 +20,8 @@ class BaseChangeT {
                 long* status);
   bool Commit(long* status);
 
-  // What Commit will write. MakeRoom sets the fields of the deleted-record block.
+  // What Commit will write. MakeRoom sets the fields of the deleted-record block, and Commit the
+  // end of the data before it.
   IndexHeaderInfoT header;
 
  private:

@@ -53,7 +53,6 @@ bool IndexManagerT::SpliceLocations(RangeT replaced, const char* location, const
   }
   BaseChangeT change(base_);
   if (!WriteLocation(change, replaced, location, deleted, status)) return false;
-  change.header.endOfPartitionData = change.header.deletedBlockOffset;
   return CommitSplice(change, replaced, listed, status);
 }
 
@@ -89,7 +88,7 @@ bool IndexManagerT::CommitSplice(BaseChangeT& change, RangeT reloaded, OpenParti
   header.modified = CurrentTime();
   if (header.partitionCount == 0) {
     header.state = kNewState;
-    header.firstPartitionOffset = header.lastPartitionOffset = header.endOfPartitionData = 0;
+    header.firstPartitionOffset = header.lastPartitionOffset = 0;
   }
   if (!change.Commit(status)) return false;
   deleter.MarkStored();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "manager/manager.h"
 #include "manager/stored.h"
@@ -68,6 +69,26 @@ TEST_F(Distributed, ProcessesWritePartitionsAtOnce) {
   EXPECT_EQ(file.bytes.substr(4580 + 256, 256), "p1" + std::string(254, '\0'));
   EXPECT_EQ(file[kDataEnd], 4580u + 4 * 256);
   EXPECT_EQ(file.bytes.size(), 4580u + 4 * 256 + 16);
+}
+
+// An optimisation by an earlier version left the end of the table where it had stood before. A
+// change that lists no other file mends that too.
+TEST_F(Distributed, EveryChangeSetsTheEndOfTheTable) {
+  for (const char* text : {"a", "b"}) index.Add({text});
+  const std::function<void()> changes[] = {
+      [&] { index.Delete({1}); }, [&] { manager.WritePartitionLocation(1, "part1", &status); }};
+  for (const auto& change : changes) {
+    index.Close();
+    StoredT file(index.path);
+    file.Set(kDataEnd, file[kDataEnd] + StoredT::kLocationSize);
+    file.Save();
+    index.Open();
+    change();
+    index.Open();
+    EXPECT_EQ(status, kOk);
+    ExpectTidyLayout(index.path);
+  }
+  EXPECT_EQ(index.Records("a | b"), RecordListT{2});
 }
 
 TEST_F(Distributed, OnlyAPartitionOfItsKindIsListed) {
