@@ -40,8 +40,9 @@ struct FileClassBufferT {
 // A buffered file with a position of its own. Numbers are read and written big-endian.
 //
 // Any number of objects can share one open stream, each with its own position and buffer; they
-// are then called views. What one view writes, the others see once it has been flushed, and a new
-// view sees at once what was written before it was made.
+// are then called views. What one view writes, the others see once it has been flushed. Making a
+// view writes back what the file it is made of holds unwritten, so the new view sees that at once;
+// what other views still hold unwritten, it sees only once they are flushed.
 //
 // A write is known to have succeeded only when a later Flush, Sync or Close has. The operation
 // that fails to write buffered bytes reports it, and those bytes are dropped. Nothing sets a status

@@ -179,13 +179,15 @@ TEST_F(File, ViewsSeeFlushedWritesAndCloseTogether) {
 }
 
 TEST_F(File, ANewViewSeesWhatWasWrittenBefore) {
-  OpenWith("");
-  ASSERT_TRUE(Put(file, "hello"));
+  OpenWith("ab");
+  ASSERT_TRUE(file.Seek(2) && Put(file, "cdef"));
   FileClassT view(&file, 64);
-  ASSERT_TRUE(view.Seek(0));
-  EXPECT_EQ(Take(view, 5), "hello");
+  ASSERT_TRUE(view.Seek(2));
+  EXPECT_EQ(Take(view, 4), "cdef");
+  // Written back once, the file's bytes do not come back over those that the view writes later.
+  ASSERT_TRUE(view.Seek(3) && Put(view, "XY") && view.Flush());
   ASSERT_TRUE(Put(file, "!") && file.Flush());
-  EXPECT_EQ(ReadWholeFile(path), "hello!");
+  EXPECT_EQ(ReadWholeFile(path), "abcXYf!");
 }
 
 TEST_F(File, AViewOutlivesTheFileThatItWasMadeOf) {
