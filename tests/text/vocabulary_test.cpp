@@ -1,10 +1,12 @@
 // Every stemmer against the shared libstemmer: on whole vocabularies, and on words made from them
 // by splicing and by damage, which reach the rules and the bytes that real words do not. The Porter
-// stemmer, which has no counterpart there, against the classic stems of its own vocabulary.
+// stemmer, which departs from the library's classic one on purpose, also against the classic stems
+// of its own vocabulary.
 #include <iconv.h>
 #include <libstemmer.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -185,13 +187,21 @@ std::string PorterStem(std::string word) {
 }
 
 // A difference from the classic stem that this stemmer makes on purpose: the longer of the two
-// stems ends with `ending`, and the shorter one lacks `letters`.
+// stems ends with `ending`, and the shorter one lacks `letters` and has the shape that `fits` asks.
 struct DepartureT {
   bool keeps;  // whether this stemmer's stem is the longer
   std::string_view ending;
   std::string_view letters;
   int words;  // how many of the vocabulary depart so, so that no fault hides among them
+  bool (*fits)(std::string_view shorter) = nullptr;
 };
+
+// Ends in a consonant, y, a vowel and a consonant. The classic stemmer takes that y for a vowel.
+bool EndsInConsonantYVowelConsonant(std::string_view stem) {
+  const size_t n = stem.size();
+  return n >= 4 && !IsOneOf(stem[n - 4], "aeiou") && stem[n - 3] == 'y' &&
+         IsOneOf(stem[n - 2], "aeiouy") && !IsOneOf(stem[n - 1], "aeiouwxy");
+}
 
 // clang-format off
 constexpr DepartureT kPorterDepartures[] = {
@@ -199,7 +209,11 @@ constexpr DepartureT kPorterDepartures[] = {
     // tried: ed after eed, and ent after ment.
     {false, "eed", "ed", 27}, {false, "ment", "ent", 74},
     // sion and tion are measured without their s or t, and a final ll without itself.
-    {true, "sion", "ion", 35}, {true, "tion", "ion", 37}, {true, "ll", "l", 191}};
+    {true, "sion", "ion", 35}, {true, "tion", "ion", 37}, {true, "ll", "l", 191},
+    // The first of a consonant, vowel and consonant need only be none of a, e, i, o and u, so a
+    // y there keeps a final e, or puts one back after ed or ing. No word of either vocabulary
+    // ends so; spliced words do.
+    {true, "e", "e", 0, EndsInConsonantYVowelConsonant}};
 // clang-format on
 
 const DepartureT* FindDeparture(const std::string& stem, const std::string& classic) {
@@ -208,17 +222,18 @@ const DepartureT* FindDeparture(const std::string& stem, const std::string& clas
   const std::string& shorter = keeps ? classic : stem;
   for (const DepartureT& departure : kPorterDepartures) {
     if (departure.keeps == keeps && longer.ends_with(departure.ending) &&
-        longer == shorter + std::string(departure.letters)) {
+        longer == shorter + std::string(departure.letters) &&
+        (!departure.fits || departure.fits(shorter))) {
       return &departure;
     }
   }
   return nullptr;
 }
 
-TEST(Porter, GivesTheClassicStemsButWhereItDeparts) {
-  const auto words = Vocabulary("porter", "ASCII");
-  const auto classic = Vocabulary("porter", "ASCII", "output.txt");
-  ASSERT_EQ(words.size(), classic.size());
+// Holds every stem against the classic one, `classic(i)` for word i, and a word in capitals against
+// the same word in lower case. Returns how many words depart in each way.
+std::map<const DepartureT*, int> ExpectClassicStemsButWhereItDeparts(
+    const std::vector<std::string>& words, const std::function<std::string(size_t)>& classic) {
   std::map<const DepartureT*, int> departed;
   std::vector<std::string> wrong;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -226,19 +241,42 @@ TEST(Porter, GivesTheClassicStemsButWhereItDeparts) {
     std::transform(capitals.begin(), capitals.end(), capitals.begin(), toupper);
     const std::string stem = PorterStem(words[i]), capitalStem = PorterStem(capitals);
     if (capitalStem != stem) wrong.push_back(capitals + " gives " + capitalStem);
-    if (stem == classic[i]) continue;
-    if (const DepartureT* departure = FindDeparture(stem, classic[i])) {
+    const std::string classicStem = classic(i);
+    if (stem == classicStem) continue;
+    if (const DepartureT* departure = FindDeparture(stem, classicStem)) {
       ++departed[departure];
     } else {
-      wrong.push_back(words[i] + " gives " + stem + ", not " + classic[i]);
+      wrong.push_back(words[i] + " gives " + stem + ", not " + classicStem);
     }
   }
   std::string some;
   for (size_t i = 0; i < std::min<size_t>(wrong.size(), 10); ++i) some += "\n  " + wrong[i];
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " words are wrong, among them:" << some;
+  return departed;
+}
+
+TEST(Porter, GivesTheClassicStemsButWhereItDeparts) {
+  const auto words = Vocabulary("porter", "ASCII");
+  const auto classic = Vocabulary("porter", "ASCII", "output.txt");
+  ASSERT_EQ(words.size(), classic.size());
+  auto departed = ExpectClassicStemsButWhereItDeparts(words, [&](size_t i) { return classic[i]; });
   for (const DepartureT& departure : kPorterDepartures) {
     EXPECT_EQ(departed[&departure], departure.words) << "departures at " << departure.ending;
   }
+}
+
+// The classic vocabulary has no word in "alism", and no "iviti" whose stem is long enough to lose
+// its "ive"; the English one has, and so have the words spliced from it.
+TEST(Porter, AgreesWithTheLibraryButWhereItDeparts) {
+  const ReferenceT reference("porter", "ISO_8859_1");
+  auto words = WithMutants(Vocabulary("english", "ASCII"), 200000);
+  // The stemmer takes letters alone, and in capitals too, which the library reads otherwise.
+  std::erase_if(words, [](const std::string& word) {
+    return !std::all_of(word.begin(), word.end(),
+                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  });
+  for (std::string& word : words) std::transform(word.begin(), word.end(), word.begin(), tolower);
+  ExpectClassicStemsButWhereItDeparts(words, [&](size_t i) { return reference(words[i]); });
 }
 
 }  // namespace
