@@ -208,18 +208,31 @@ TEST_P(Optimization, IsDroppedByAnUndeletionOrAClose) {
 }
 
 TEST_P(Optimization, ReportsAMergedFileThatStays) {
+  // Ends the optimisation while `files` and the merged partition's temporary file stay. No file can
+  // be removed by the name of a directory that is not empty, even by root.
+  const auto endKeeping = [&](std::vector<std::filesystem::path> files) {
+    files.push_back(std::filesystem::directory_iterator(scratch.TempDirectory())->path());
+    for (const auto& file : files) {
+      std::filesystem::rename(file, scratch.Path(file.filename().string() + ".kept"));
+      std::filesystem::create_directories(file / "in");
+    }
+    const long status = index.TryEndOptimization();
+    for (const auto& file : files) std::filesystem::remove_all(file);
+    return status;
+  };
   Add(2);
   Must(ftOptimizeIndex, index, 2);
   ASSERT_EQ(scratch.TempFileCount(), 1);
-  // No file can be removed by the name of a directory that is not empty, even by root.
-  const std::filesystem::path merged =
-      std::filesystem::directory_iterator(scratch.TempDirectory())->path();
-  std::filesystem::rename(merged, scratch.Path("merged"));
-  std::filesystem::create_directories(merged / "in");
-
-  EXPECT_EQ(index.TryEndOptimization(), kTempDeleteFailed);
+  EXPECT_EQ(endKeeping({}), kTempDeleteFailed);
   Expect("abcd", 1);
-  std::filesystem::remove_all(merged);
+  if (GetParam() != kParamDistributed) return;
+
+  // An old partition's file that stays is reported first, and not reported over.
+  Add(1);
+  Must(ftOptimizeIndex, index, 2);
+  ASSERT_EQ(scratch.TempFileCount(), 1);
+  EXPECT_EQ(endKeeping({scratch.Path("part2")}), kDeleteFailed);
+  Expect("abcdef", 1);
 }
 
 }  // namespace
