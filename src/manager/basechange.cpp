@@ -49,7 +49,8 @@ bool BaseChangeT::Displace(uint32_t home) {
 }
 
 bool BaseChangeT::Commit(long* status) {
-  // Nothing reads this end, but a file of an earlier version may hold one that is out of date.
+  // The data ends where the deleted records begin. Set at every change, so that a distributed index
+  // of an earlier version, which may hold an end that is out of date, loses it at the next.
   header.endOfPartitionData = header.partitionCount == 0 ? 0 : header.deletedBlockOffset;
   if (!base_.File().Sync() || !base_.Publish(header, std::nullopt)) {
     return Failure(status, kWriteFailed);
