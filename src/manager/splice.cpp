@@ -26,9 +26,8 @@ bool IndexManagerT::SplicePartitions(RangeT replaced, FileClassT* partition,
 
   IndexHeaderInfoT& header = change.header;
   header.partitionCount += (partition != nullptr) - replaced.count;
-  header.endOfPartitionData = header.deletedBlockOffset;
   OpenPartitionsT moved;
-  if (!ReadEmbedded(start, header.endOfPartitionData,
+  if (!ReadEmbedded(start, header.deletedBlockOffset,
                     {replaced.first, header.partitionCount - replaced.first}, moved, status)) {
     return false;
   }

@@ -6,7 +6,6 @@
 #include <libstemmer.h>
 
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -230,10 +229,10 @@ const DepartureT* FindDeparture(const std::string& stem, const std::string& clas
   return nullptr;
 }
 
-// Holds every stem against the classic one, `classic(i)` for word i, and a word in capitals against
-// the same word in lower case. Returns how many words depart in each way.
+// Holds the stem of every word against its classic stem, and a word in capitals against the same
+// word in lower case. Returns how many words depart in each way.
 std::map<const DepartureT*, int> ExpectClassicStemsButWhereItDeparts(
-    const std::vector<std::string>& words, const std::function<std::string(size_t)>& classic) {
+    const std::vector<std::string>& words, const std::vector<std::string>& classic) {
   std::map<const DepartureT*, int> departed;
   std::vector<std::string> wrong;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -241,12 +240,11 @@ std::map<const DepartureT*, int> ExpectClassicStemsButWhereItDeparts(
     std::transform(capitals.begin(), capitals.end(), capitals.begin(), toupper);
     const std::string stem = PorterStem(words[i]), capitalStem = PorterStem(capitals);
     if (capitalStem != stem) wrong.push_back(capitals + " gives " + capitalStem);
-    const std::string classicStem = classic(i);
-    if (stem == classicStem) continue;
-    if (const DepartureT* departure = FindDeparture(stem, classicStem)) {
+    if (stem == classic[i]) continue;
+    if (const DepartureT* departure = FindDeparture(stem, classic[i])) {
       ++departed[departure];
     } else {
-      wrong.push_back(words[i] + " gives " + stem + ", not " + classicStem);
+      wrong.push_back(words[i] + " gives " + stem + ", not " + classic[i]);
     }
   }
   std::string some;
@@ -259,7 +257,7 @@ TEST(Porter, GivesTheClassicStemsButWhereItDeparts) {
   const auto words = Vocabulary("porter", "ASCII");
   const auto classic = Vocabulary("porter", "ASCII", "output.txt");
   ASSERT_EQ(words.size(), classic.size());
-  auto departed = ExpectClassicStemsButWhereItDeparts(words, [&](size_t i) { return classic[i]; });
+  auto departed = ExpectClassicStemsButWhereItDeparts(words, classic);
   for (const DepartureT& departure : kPorterDepartures) {
     EXPECT_EQ(departed[&departure], departure.words) << "departures at " << departure.ending;
   }
@@ -275,8 +273,12 @@ TEST(Porter, AgreesWithTheLibraryButWhereItDeparts) {
     return !std::all_of(word.begin(), word.end(),
                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
   });
-  for (std::string& word : words) std::transform(word.begin(), word.end(), word.begin(), tolower);
-  ExpectClassicStemsButWhereItDeparts(words, [&](size_t i) { return reference(words[i]); });
+  std::vector<std::string> classic;
+  for (std::string& word : words) {
+    std::transform(word.begin(), word.end(), word.begin(), tolower);
+    classic.push_back(reference(word));
+  }
+  ExpectClassicStemsButWhereItDeparts(words, classic);
 }
 
 }  // namespace
